@@ -1,13 +1,19 @@
+#include "HeldPostsPrompt.h"
 #include "HistoryDatabase.h"
+#include "ModalAnswer.h"
 #include "PostHistory.h"
 #include "PostRecorder.h"
+#include "RoundModel.h"
 #include "TestData.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include <csignal>
@@ -59,6 +65,63 @@ int rowCount(HistoryDatabase& database)
 {
     QSqlQuery query(database.database());
     return query.exec(QStringLiteral("SELECT count(*) FROM posts")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// A history of this program's in `folder`, with `posts` rows in one write.
+bool makeHistory(const QString& folder, int posts)
+{
+    HistoryDatabase database(folder);
+    QString error;
+    return database.open()
+        && database.write(
+            [posts](QSqlQuery& query) {
+                query.prepare(QStringLiteral("INSERT INTO posts (site, article, posted_at, post_url)"
+                                             " VALUES (?, 'a', '2026-01-01T00:00:00Z', ?)"));
+                for (int i = 0; i < posts; ++i) {
+                    query.bindValue(0, QStringLiteral("site %1").arg(i));
+                    query.bindValue(1, QStringLiteral("http://bbs.example/thread/%1").arg(i));
+                    if (!query.exec())
+                        return false;
+                }
+                return true;
+            },
+            &error);
+}
+
+// Statements run on a file by a connection of the test's own, as another
+// program would run them.
+bool runOn(const QString& path, const QStringList& statements)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString& statement : statements)
+            ok = ok && QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    return ok;
+}
+
+// The permission bits of a file, -1 when there is none.
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// A tooltip as the user reads it: Qt shows one that might be markup as rich text.
+QString shownToolTip(const QModelIndex& index)
+{
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+QString stateOf(const RoundModel& round, int row)
+{
+    return round.index(row, RoundModel::StateColumn).data().toString();
 }
 
 }  // namespace
@@ -133,6 +196,90 @@ private slots:
         QVERIFY(history.unmarkPosted(QStringLiteral("空网址站点"), QStringLiteral("招聘")));
         QVERIFY(!latest(QStringLiteral("招聘")).contains(QStringLiteral("空网址站点")));
         QCOMPARE(rowCount(database), 3);
+
+        // A user name and password in an address stay out of the file.
+        const qint64 id = history.recordPost(QStringLiteral("带密码站点"), QStringLiteral("招聘"),
+                                             QStringLiteral("http://poster:secret@bbs.example/post?fid=2"),
+                                             QStringLiteral("http://poster:secret@bbs.example/post?fid=2"));
+        history.updatePost(id, QStringLiteral("https://poster:secret@bbs.example/t/11"), false);
+        QSqlQuery stored(database.database());
+        QVERIFY(stored.exec(QStringLiteral("SELECT form_url, post_url FROM posts WHERE site = '带密码站点'")));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("http://bbs.example/post?fid=2"));
+        QCOMPARE(stored.value(1).toString(), QStringLiteral("https://bbs.example/t/11"));
+    }
+
+    // Files of the history are their owner's only, as every stored file: the
+    // database, the journals SQLite makes beside it, an export's copy and an
+    // import's.
+    void historyFilesAreTheOwnersOnly()
+    {
+        // SQLite makes its files as the umask lets it: readable by all here.
+        struct UmaskGuard {
+            mode_t before = ::umask(022);
+            ~UmaskGuard() { ::umask(before); }
+        } umaskGuard;
+        TestDataFolder ours, exported, older;
+        HistoryDatabase database(ours.path());
+        QVERIFY(database.open());
+        PostHistory(database).recordPost(QStringLiteral("s"), QStringLiteral("a"), {}, QStringLiteral("http://p/1"));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QCOMPARE(modeOf(database.path() + QLatin1String(suffix)), 0600);
+        QCOMPARE(database.copyTo(exported.path()), QString());
+        QCOMPARE(modeOf(exported.file(HistoryDatabase::fileName())), 0600);
+
+        // A file made before, readable by all: opening it takes that away,
+        // and an import of it is the owner's only.
+        QVERIFY(makeHistory(older.path(), 2));
+        const QString olderFile = older.file(HistoryDatabase::fileName());
+        QVERIFY(QFile::setPermissions(olderFile,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        bool replaced = false;
+        QCOMPARE(database.replaceFrom(older.path(), &replaced), QString());
+        QVERIFY(replaced);
+        PostHistory(database).recordPost(QStringLiteral("s"), QStringLiteral("a"), {}, {});
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QCOMPARE(modeOf(database.path() + QLatin1String(suffix)), 0600);
+        QCOMPARE(modeOf(olderFile), 0644);
+        HistoryDatabase inPlace(older.path());
+        QVERIFY(inPlace.open());
+        QCOMPARE(modeOf(olderFile), 0600);
+    }
+
+    // A file this program must not use is named, left closed and never
+    // written over, posts or not: one of a later version, one damaged past
+    // its first page.
+    void unusableFilesStayByteForByte()
+    {
+        const QString name = HistoryDatabase::fileName();
+        TestDataFolder later, damaged;
+        QVERIFY(makeHistory(later.path(), 1));
+        QVERIFY(runOn(later.file(name), {QStringLiteral("PRAGMA user_version = 99")}));
+        QVERIFY(makeHistory(damaged.path(), 2000));
+        {
+            QByteArray bytes = damaged.readBytes(name);
+            const int pageSize = (uchar(bytes.at(16)) << 8) | uchar(bytes.at(17));
+            QVERIFY(bytes.size() >= 16 * pageSize);
+            const int page = int(bytes.size() / pageSize / 2);
+            bytes.replace(page * pageSize, pageSize, QByteArray(pageSize, '\xa5'));
+            damaged.writeBytes(name, bytes);
+        }
+        for (const TestDataFolder* folder : {&later, &damaged}) {
+            const QByteArray before = folder->readBytes(name);
+            HistoryDatabase database(folder->path());
+            QVERIFY(!database.open());
+            QVERIFY(database.problem().startsWith(database.path()));
+            if (folder == &later)
+                QVERIFY2(database.problem().contains(QLatin1String("99")), qPrintable(database.problem()));
+            PostHistory history(database);
+            QSignalSpy failed(&history, &PostHistory::writeFailed);
+            history.recordPost(QStringLiteral("s"), QStringLiteral("a"), {}, {});
+            QCOMPARE(failed.count(), 1);
+            QVERIFY(!history.storeHeldPosts());
+            QCOMPARE(history.heldCount(), 1);
+            QCOMPARE(folder->readBytes(name), before);
+            QVERIFY(!QFile::exists(folder->file(name + QStringLiteral("-wal"))));
+        }
     }
 
     // The database never stops the program and never loses a post without a
@@ -260,32 +407,117 @@ private slots:
         QVERIFY(!replaced);
         QCOMPARE(rowCount(database), 2);
 
-        // A later version's history, or a damaged one, is refused: ours stays.
-        TestDataFolder newer, damaged;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-            db.setDatabaseName(newer.file(HistoryDatabase::fileName()));
-            QVERIFY(db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 99")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
-        damaged.writeBytes(HistoryDatabase::fileName(), QByteArray(4096, 'x'));
-        for (const TestDataFolder* folder : {&newer, &damaged}) {
-            QVERIFY(!database.replaceFrom(folder->path(), &replaced).isEmpty());
+        // A later version's history, a damaged one, or one that holds more
+        // than this program's tables (code that would run on our next write)
+        // is refused: ours stays.
+        TestDataFolder newer, damaged, trigger, view, table;
+        const QString name = HistoryDatabase::fileName();
+        QVERIFY(runOn(newer.file(name), {QStringLiteral("PRAGMA user_version = 99")}));
+        damaged.writeBytes(name, QByteArray(4096, 'x'));
+        const std::pair<const TestDataFolder*, QString> extras[] = {
+            {&trigger, QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON posts BEGIN DELETE FROM posts; END")},
+            {&view, QStringLiteral("CREATE VIEW recent AS SELECT * FROM posts")},
+            {&table, QStringLiteral("CREATE TABLE notes (text TEXT)")},
+        };
+        for (const auto& [folder, statement] : extras)
+            QVERIFY(makeHistory(folder->path(), 1) && runOn(folder->file(name), {statement}));
+        for (const TestDataFolder* folder : {&newer, &damaged, &trigger, &view, &table}) {
+            const QString reason = database.replaceFrom(folder->path(), &replaced);
+            QVERIFY(!reason.isEmpty());
             QVERIFY(!replaced && database.isOpen());
             QCOMPARE(rowCount(database), 2);
         }
+        QVERIFY(database.replaceFrom(trigger.path(), &replaced).contains(QLatin1String("wipe")));
+        history.recordPost(QStringLiteral("t3"), QStringLiteral("b"), {}, {});
+        QCOMPARE(rowCount(database), 3);
+        // Our own connection never runs functions a file's schema names.
+        QSqlQuery trusted(database.database());
+        QVERIFY(trusted.exec(QStringLiteral("PRAGMA trusted_schema")) && trusted.next());
+        QCOMPARE(trusted.value(0).toInt(), 0);
+    }
+
+    // A post the database could not take is shown as not stored yet, with
+    // the reason; at exit the user may try again once the lock is gone.
+    void heldPostsAreShownAndOfferedAgainAtExit()
+    {
+        TestDataFolder data;
+        HistoryDatabase database(data.path());
+        QVERIFY(database.open());
+        PostHistory history(database);
+        history.recordPost(QStringLiteral("stored"), QStringLiteral("a"), {}, {});
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-write-lock"), database.path()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        history.recordPost(QStringLiteral("held"), QStringLiteral("a"),
+                           QStringLiteral("http://poster:secret@bbs.example/post"), {});
+        QCOMPARE(history.heldCount(), 1);
+        QVERIFY(history.lastFailure().contains(QLatin1String("locked")));
+
+        RoundModel round;
+        const QStringList sites{QStringLiteral("stored"), QStringLiteral("held"), QStringLiteral("not yet")};
+        round.setRound(sites, history.latestPostsOf(QStringLiteral("a")));
+        QCOMPARE(round.postedCount(), 2);
+        QVERIFY(stateOf(round, 1) != stateOf(round, 0) && stateOf(round, 1) != stateOf(round, 2));
+        QVERIFY(shownToolTip(round.index(1, RoundModel::StateColumn)).contains(history.lastFailure()));
+
+        // Given up at exit: the box says why, the post stays held.
+        QString asked;
+        answerModal<QMessageBox>([&asked](QMessageBox* box) {
+            asked = box->text();
+            box->button(QMessageBox::Discard)->click();
+        });
+        QVERIFY(!HeldPostsPrompt::storeAtExit(history, nullptr));
+        QVERIFY2(asked.contains(QLatin1String("locked")), qPrintable(asked));
+        QCOMPARE(history.heldCount(), 1);
+
+        // Tried again after the lock is gone: stored, without the password.
+        int boxes = 0;
+        answerModal<QMessageBox>([&](QMessageBox* box) {
+            ++boxes;
+            holder.closeWriteChannel();
+            holder.waitForFinished(10000);
+            box->button(QMessageBox::Retry)->click();
+        });
+        QVERIFY(HeldPostsPrompt::storeAtExit(history, nullptr));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(history.heldCount(), 0);
+        QCOMPARE(rowCount(database), 2);
+        QSqlQuery secret(database.database());
+        QVERIFY(secret.exec(QStringLiteral("SELECT count(*) FROM posts WHERE form_url LIKE '%secret%'")));
+        QVERIFY(secret.next() && secret.value(0).toInt() == 0);
+        round.setRound(sites, history.latestPostsOf(QStringLiteral("a")));
+        QCOMPARE(stateOf(round, 1), stateOf(round, 0));
+    }
+
+    // Site names, addresses and reasons come from pages and files: their
+    // tooltips show them as the characters they are, never as markup.
+    void roundToolTipsShowPageTextsAsTheyAre()
+    {
+        const QString site = QStringLiteral("<img src=\"x.png\">论坛");
+        PostEntry post;
+        post.id = -1;  // held
+        post.site = site;
+        post.postedAt = QDateTime::currentDateTimeUtc();
+        post.postUrl = QStringLiteral("http://bbs.example/t?<b>1</b>");
+        post.heldBecause = QStringLiteral("<i>/data/history.sqlite</i>: database is locked");
+        RoundModel round;
+        round.setRound({site}, {{site, post}});
+        QCOMPARE(shownToolTip(round.index(0, RoundModel::SiteColumn)), site);
+        QCOMPARE(shownToolTip(round.index(0, RoundModel::AddressColumn)), post.postUrl);
+        QVERIFY(shownToolTip(round.index(0, RoundModel::StateColumn)).contains(post.heldBecause));
     }
 };
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--hold-write-lock"))
-        return holdWriteLock(args.at(2));
-    if (args.size() == 3 && args.at(1) == QLatin1String("--record-over-file-size-limit"))
-        return recordOverFileSizeLimit(args.at(2));
+    // The child roles need no window system.
+    if (argc == 3
+        && (qstrcmp(argv[1], "--hold-write-lock") == 0 || qstrcmp(argv[1], "--record-over-file-size-limit") == 0)) {
+        QCoreApplication app(argc, argv);
+        const QString path = app.arguments().at(2);
+        return qstrcmp(argv[1], "--hold-write-lock") == 0 ? holdWriteLock(path) : recordOverFileSizeLimit(path);
+    }
+    QApplication app(argc, argv);  // the exit's box, the round's tooltips
     TestPostHistory test;
     return QTest::qExec(&test, argc, argv);
 }
